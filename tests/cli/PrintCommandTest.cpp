@@ -225,15 +225,32 @@ TEST_F(PrintCommand, TheTextOfEveryDocumentHoldsEveryWordOfItsPdf) {
 }
 
 TEST_F(PrintCommand, ThePartsListNumbersEveryPartAsTheDrawingsDoAndCountsThePieces) {
+    // The sample's parts with IDs from 11, so that an ID cannot pass for the row number.
+    const QString order = dir.filePath("kitchen.LNO");
+    {
+        lintaro::TINI ini;
+        ASSERT_TRUE(ini.LoadFromFile(sample("Kitchen.LNO")));
+        const int count = ini.ReadString("Parts", "Count").toInt();
+        for (int i = 1; i <= count; ++i) {
+            const QString key = QStringLiteral("Item%1").arg(i);
+            const QString record = ini.ReadString("Parts", key);
+            const int id = lintaro::GetBarFieldInt(record, 0);
+            if (id > 0)
+                ini.WriteString("Parts", key,
+                                u'|' + QString::number(id + 10) + record.mid(record.indexOf(u'|', 1)));
+        }
+        ASSERT_TRUE(ini.SaveToFile(order));
+        ASSERT_TRUE(QFile::copy(sample("Board18.LNM"), dir.filePath("Board18.LNM")));
+    }
     const QString txt = dir.filePath("parts.txt");
-    const QString text = printedText({"print", sample("Kitchen.LNO"), "--document", "parts", "--text", txt,
-                                      "--settings", sample("Sample.INI")});
-    const QStringList ids = itemFields(sample("Kitchen.LNO"), "Parts", 0);
-    const QStringList captions = itemFields(sample("Kitchen.LNO"), "Parts", 1);
-    const QStringList counts = itemFields(sample("Kitchen.LNO"), "Parts", 5);
+    const QString text = printedText(
+        {"print", order, "--document", "parts", "--text", txt, "--settings", sample("Sample.INI")});
+    const QStringList ids = itemFields(order, "Parts", 0);
+    const QStringList captions = itemFields(order, "Parts", 1);
+    const QStringList counts = itemFields(order, "Parts", 5);
     ASSERT_EQ(ids.size(), captions.size());
     ASSERT_GT(ids.size(), 2);
-    ASSERT_NE(ids.first(), QStringLiteral("1")) << "the sample's IDs differ from the row numbers";
+    ASSERT_EQ(ids.first(), QStringLiteral("11"));
     int pieces = 0;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         // The drawings label a part with its ID: the list's row shows that number and its caption.

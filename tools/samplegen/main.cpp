@@ -68,16 +68,25 @@ bool writeOrder(const QString& path, const QString& customer, const QString& tow
     order.Customer()->SetPhone(QStringLiteral("+420 555 010 203"));
     order.SetNote1(note);
     TPartList* parts = order.Parts();
+    // Each part is typed into the list's empty row, as a user would: the parts take their IDs from
+    // 1 in order, and the list keeps its empty row after the last.
+    const auto emptyRow = [parts] {
+        for (int i = 0; i < parts->ItemCount(); ++i)
+            if (!parts->Part(i)->IsValid())
+                return parts->Part(i);
+        return static_cast<TPart*>(nullptr);
+    };
     for (const auto& [caption, x, y, count, rule] : rows) {
-        auto* p = new TPart(nullptr);
+        parts->CheckEmptyPart();
+        TPart* p = emptyRow();
+        if (!p)
+            return false;
         p->SetCaption(QString::fromUtf8(caption));
         p->SetX(mm(x));
         p->SetY(mm(y));
         p->SetCount(count);
         p->SetOrientation(rule);
-        parts->ItemInsert(p);
     }
-    parts->CheckEmptyPart();
     return order.SaveToFile(path);
 }
 
