@@ -12,11 +12,13 @@
 #include "widgets/WindowTexts.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace lintaro {
 
@@ -24,6 +26,33 @@ namespace {
 
 const char* const kBottomCounter = "BBCounter";
 const char* const kRightCounter = "RBCounter";
+
+// A tip smaller than this share of the label's own font is not drawn: it would be too small to
+// read; such a tip is cut at the label's foot.
+constexpr double kSmallestTipScale = 0.7;
+const char* const kTipFont = "lintaroTipFont";
+
+// The tip in the label's own font, or, where its lines do not fit the label's height, in the
+// largest smaller size that fits: a tip cut off mid-sentence reads as a different tip.
+void setFittedTip(QLabel* tip, const QString& text) {
+    if (!tip->property(kTipFont).isValid())
+        tip->setProperty(kTipFont, tip->font());
+    const QFont base = tip->property(kTipFont).value<QFont>();
+    const QRect room = tip->contentsRect();
+    QFont font = base;
+    for (double scale = 1.0; scale >= kSmallestTipScale - 1e-9; scale -= 0.05) {
+        if (base.pointSizeF() > 0)
+            font.setPointSizeF(base.pointSizeF() * scale);
+        else
+            font.setPixelSize(std::max(1, int(base.pixelSize() * scale)));
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                             Qt::TextWordWrap | Qt::AlignLeft, text);
+        if (needed.height() <= room.height())
+            break;
+    }
+    tip->setFont(font);
+    tip->setText(text);
+}
 
 // The tip counters kept between runs; the Setup page's starts at 0 on every run.
 QString tipCounterName(TPage page) {
@@ -180,7 +209,7 @@ void TWindowDecorations::ShowTip(TPage page, TTipMode mode) {
         // A counter left outside the lines by a changed tips file leaves the label as it was.
         if (counter >= 0 && counter < lines.size())
             if (QLabel* tip = label(QStringLiteral("LabelTip") + PageName(page)))
-                tip->setText(TextWithLineBreaks(lines[counter]));
+                setFittedTip(tip, TextWithLineBreaks(lines[counter]));
     }
     nextTip_[page] = clock_.Now() + kTipInterval;
 }

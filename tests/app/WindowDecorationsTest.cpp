@@ -133,6 +133,27 @@ TEST_F(Decorations, CounterOutsideTheTipsLeavesTheLabel) {
     EXPECT_EQ(label("LabelTipOrder")->text(), "first");
 }
 
+TEST_F(Decorations, ATipTooLongForItsLabelIsSetSmallerAndAShortOneAtTheLabelsSize) {
+    TINI tips;
+    tips.FromText("[OrderTips]\nshort\n" + QString("a long tip of many words ").repeated(8) + "\n");
+    QLabel* tip = label("LabelTipOrder");
+    tip->setWordWrap(true);
+    tip->setGeometry(0, 0, 156, 90);
+    const QFont base = tip->font();
+    TWindowDecorations decorations(window, clock, tips, pictures);
+    decorations.SetTipCounter(pgOrder, 1);
+    decorations.ShowTip(pgOrder, tmCurrent);
+    ASSERT_TRUE(tip->text().startsWith("a long tip")) << tip->text().toStdString();
+    EXPECT_LT(tip->font().pointSizeF(), base.pointSizeF());
+    EXPECT_LE(QFontMetrics(tip->font())
+                  .boundingRect(QRect(0, 0, 156, 1 << 20), Qt::TextWordWrap, tip->text())
+                  .height(),
+              90);
+    decorations.ShowTip(pgOrder, tmNext);
+    EXPECT_EQ(tip->text(), "short");
+    EXPECT_EQ(tip->font(), base) << "the next tip starts again from the label's own size";
+}
+
 TEST_F(Decorations, BannersRotateInFileNameOrderAndAStoredCounterPastTheEndStartsAtTheFirst) {
     TWindowDecorations decorations(window, clock, texts, pictures);
     decorations.LoadBanners(bannerFolder());
