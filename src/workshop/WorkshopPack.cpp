@@ -22,6 +22,10 @@ namespace {
 constexpr double kMargin = 100; // 10 mm
 constexpr double kTitlePoints = 14;
 constexpr double kLinePoints = 9;
+// The share of a diagram page's height below its header that the tables take at most, and at most
+// where that keeps all their rows on the diagram's page.
+constexpr double kTableShare = 0.3;
+constexpr double kTableShareMost = 0.42;
 
 QString tx(const char* key) {
     return PackText(QLatin1String(key));
@@ -286,7 +290,12 @@ void TWorkshopPack::addDiagrams() {
         const double headerHeight = 150;
         const double usable = units.height() - 2 * kMargin - headerHeight;
         const int rowsNeeded = int(std::max(cutList->Rows.size(), withSequence ? sequence->Rows.size() : 0));
-        const double tableHeight = std::min(TPackTable::Height(rowsNeeded), usable * 0.3);
+        // The tables take up to kTableShare of the page under the diagram; tables that need a
+        // little more (up to kTableShareMost) get it, so that a page of their last few rows is
+        // not printed for the sake of a slightly larger drawing.
+        const double needed = TPackTable::Height(rowsNeeded);
+        const double tableHeight =
+            needed <= usable * kTableShareMost ? needed : std::min(needed, usable * kTableShare);
         const int firstRows = TPackTable::RowsFitting(tableHeight);
         const QString numbers = SheetNumbersText(plan->SheetNumbers, data_.TotalSheets);
         const QString title =

@@ -168,3 +168,35 @@ TEST_F(PackLayout, ADamagedCountMakesNoPagesButAReason) {
     EXPECT_EQ(pack.PageCount(), 0);
     EXPECT_TRUE(pack.Problem().contains(QStringLiteral("20000"))) << pack.Problem().toStdString();
 }
+
+TEST_F(PackLayout, ACutSequenceALittleTooLongStaysOnItsSheetsPageALongOneContinues) {
+    const struct {
+        int strips;
+        bool continued;
+    } cases[] = {{8, false}, {40, true}};
+    for (const auto& c : cases) {
+        TOrder order;
+        auto* part = new TPart(nullptr);
+        order.Parts()->ItemInsert(part);
+        part->SetCaption(QStringLiteral("Strip"));
+        part->SetX(mm(60));
+        part->SetY(mm(2070));
+        part->SetCount(c.strips);
+        auto* sheet = new TCuttingSheet(nullptr);
+        sheet->Dimension()->SetX(mm(2800));
+        sheet->Dimension()->SetY(mm(2070));
+        for (int i = 0; i < c.strips; ++i)
+            place(*sheet, 1, i * 64, 0, 60, 2070);
+        order.Sheets()->CuttingSheets()->ItemInsert(sheet);
+        TPackOptions options;
+        options.Labels = lsNone;
+        const TWorkshopPack pack(order, options);
+        bool continued = false;
+        for (int i = 0; i < pack.PageCount(); ++i)
+            continued = continued || !pack.Page(i).InContents;
+        QString titles;
+        for (int i = 0; i < pack.PageCount(); ++i)
+            titles += pack.Page(i).Title + (pack.Page(i).InContents ? "" : "*") + "\n";
+        EXPECT_EQ(continued, c.continued) << c.strips << " strips\n" << titles.toStdString();
+    }
+}
