@@ -2,6 +2,7 @@
 // every sheet, placed piece and rest.
 #include "cli/Command.h"
 #include "cli/ResultSummary.h"
+#include "foundation/NumberFormat.h"
 
 #include "model/CuttingSheet.h"
 #include "model/Order.h"
@@ -64,7 +65,7 @@ public:
             const TCuttingSheet* s = result->Sheet(i);
             out << "Sheet " << i + 1 << ": " << s->GetPropAsString("X") << " x " << s->GetPropAsString("Y")
                 << ", count " << s->Count() << ", " << s->Parts()->ItemCount() << " parts, net "
-                << s->GetPropAsString("ExtractNetto") << '\n';
+                << FormatThousands(s->ExtractNetto().toValue(), 2) << " %\n";
         }
         return 0;
     }
