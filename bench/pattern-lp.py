@@ -41,6 +41,18 @@ def options(stock, parts, kerf):
     return length, width, sorted(opts)
 
 
+def picks(pick, capacity, weight):
+    """What a knapsack took for `capacity`, last first: pick(c) is the item taken at c, −1 for none."""
+    c = capacity
+    while c > 0:
+        item = pick(c)
+        if item < 0:
+            c -= 1
+            continue
+        yield item
+        c -= weight(item)
+
+
 def best_layout(prices, length, width, opts, types):
     """The layout of most value (columns across `length`, rows up `width`) and its piece counts."""
     heights = sorted({v for _, _, v in opts})
@@ -95,28 +107,10 @@ def best_layout(prices, length, width, opts, types):
             sheet[c] = cand[j]
             sheet_pick[c] = ws[j]
     counts = np.zeros(types, int)
-    c = length
-    while c > 0:
-        w = sheet_pick[c]
-        if w < 0:
-            c -= 1
-            continue
-        up = width
-        while up > 0:
-            hi = col_pick[up][w]
-            if hi < 0:
-                up -= 1
-                continue
-            r = w
-            while r > 0:
-                k = row_pick[hi][r]
-                if k < 0:
-                    r -= 1
-                    continue
+    for w in picks(lambda c: sheet_pick[c], length, lambda w: w):
+        for hi in picks(lambda c: col_pick[c][w], width, lambda hi: heights[hi]):
+            for k in picks(lambda c: row_pick[hi][c], w, lambda k: opts[k][1]):
                 counts[opts[k][0]] += 1
-                r -= opts[k][1]
-            up -= heights[hi]
-        c -= w
     return sheet[length], counts
 
 

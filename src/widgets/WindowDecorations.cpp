@@ -27,8 +27,8 @@ namespace {
 const char* const kBottomCounter = "BBCounter";
 const char* const kRightCounter = "RBCounter";
 
-// A tip smaller than this share of the label's own font is not drawn: it would be too small to
-// read; such a tip is cut at the label's foot.
+// Tips are set no smaller than this share of the label's own font, below which they are hard to
+// read; a tip too long even then is cut at the label's foot.
 constexpr double kSmallestTipScale = 0.7;
 const char* const kTipFont = "lintaroTipFont";
 

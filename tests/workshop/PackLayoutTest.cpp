@@ -192,11 +192,11 @@ TEST_F(PackLayout, ACutSequenceALittleTooLongStaysOnItsSheetsPageALongOneContinu
         options.Labels = lsNone;
         const TWorkshopPack pack(order, options);
         bool continued = false;
-        for (int i = 0; i < pack.PageCount(); ++i)
-            continued = continued || !pack.Page(i).InContents;
         QString titles;
-        for (int i = 0; i < pack.PageCount(); ++i)
+        for (int i = 0; i < pack.PageCount(); ++i) {
+            continued = continued || !pack.Page(i).InContents;
             titles += pack.Page(i).Title + (pack.Page(i).InContents ? "" : "*") + "\n";
+        }
         EXPECT_EQ(continued, c.continued) << c.strips << " strips\n" << titles.toStdString();
     }
 }
